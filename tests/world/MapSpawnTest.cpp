@@ -27,6 +27,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 void RegisterLuaBindings(lua_State *L);
 
@@ -89,19 +90,19 @@ protected:
         ASSERT_TRUE(tWriter.WriteToFile(tPath.c_str()));
     }
 
-    // A 128-unit square map under the given script: a floor from y 112 down to the bottom edge,
-    // but for a pit from x 48 to 80, open down to the edge.
-    static void WriteLevelMap(const char *pName, const char *pScript)
+    // A map 128 units high (and as wide, unless told otherwise) under the given script: a floor
+    // from y 112 down to the bottom edge, but for a pit from x 48 to 80, open down to the edge.
+    static void WriteLevelMap(const char *pName, const char *pScript, int32_t pWidth = 128)
     {
         LumpWriter tWriter;
-        MapInfoRecord tInfo = LineArtMapInfo(1, 1, 128, 128, "IA", "IB", "CL", "Checks");
+        MapInfoRecord tInfo = LineArtMapInfo(1, 1, pWidth, 128, "IA", "IB", "CL", "Checks");
         tWriter.AddMapInfo("AMapInfo", &tInfo);
-        static uint8_t tCells[128 * 128];
+        std::vector<uint8_t> tCells((size_t)pWidth * 128);
         for(int32_t y = 0; y < 128; y++)
         {
-            for(int32_t x = 0; x < 128; x++) tCells[y * 128 + x] = y >= 112 && (x < 48 || x >= 80) ? 1 : 0;
+            for(int32_t x = 0; x < pWidth; x++) tCells[y * pWidth + x] = y >= 112 && (x < 48 || x >= 80) ? 1 : 0;
         }
-        tWriter.AddClip("CL000000", 128, 128, tCells);
+        tWriter.AddClip("CL000000", (uint16_t)pWidth, 128, tCells.data());
         std::string tPath = std::string("Data/Maps/") + pName + ".slf";
         ASSERT_TRUE(tWriter.WriteToFile(tPath.c_str()));
         mkdir("Data/Scripts", 0755);
@@ -353,13 +354,16 @@ TEST_F(MapSpawnTest, MapLoadingNamesADeathPitHerBoxOrTheMechsCannotSinkInto)
 
 // A map entered after another starts with the view on her, not where the last map left it: an
 // enemy its script places beside her start is still there after the first tick, before the
-// camera's own update has moved.
+// camera's own update has moved. The map is wide enough that the last frame, only kept inside
+// it, would stand far from her.
 TEST_F(MapSpawnTest, AnEnemyBesideHerStartOutlivesTheFirstTickAfterAnotherMap)
 {
     EntityManager::Fetch()->CreatePlayer();
-    WriteLevelMap("Yard", "MapM_SetPlayerStart(10, 60, 0)\n"
-                          "Enemy_Create('Beside', 'Beside.lua')\n"
-                          "DL_PopActiveEntity()\n");
+    WriteLevelMap("Yard",
+                  "MapM_SetPlayerStart(10, 60, 0)\n"
+                  "Enemy_Create('Beside', 'Beside.lua')\n"
+                  "DL_PopActiveEntity()\n",
+                  1024);
     FILE *fScript = fopen("Beside.lua", "w");
     ASSERT_NE(fScript, nullptr);
     fputs("Enemy_SetProperty('BoundingBoxSize', 16, 16)\n"

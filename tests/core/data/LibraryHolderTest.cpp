@@ -12,6 +12,7 @@ namespace
     struct Keeper
     {
         void *rKept = nullptr;
+        void *rLastHeard = nullptr;
         int32_t mCalls = 0;
         LibraryHolder mHolder{this, Release};
 
@@ -24,6 +25,7 @@ namespace
         {
             Keeper *rKeeper = (Keeper *)pKeeper;
             rKeeper->mCalls++;
+            rKeeper->rLastHeard = pObject;
             if(rKeeper->rKept == pObject) rKeeper->rKept = nullptr;
         }
     };
@@ -160,6 +162,34 @@ TEST_F(LibraryHolderTest, OnlyAnObjectsOwnHoldersHearOfIt)
     }
     EXPECT_EQ(1, nKeepers[1].mCalls);
     EXPECT_EQ(&nObjects[1], nKeepers[1].rKept);
+    delete[] nKeepers;
+    delete[] nObjects;
+}
+
+// The table of held objects grows from a few hundred places to tens of thousands while
+// every object is held, each by three holders it shares with its neighbours; afterwards
+// forgetting an object still reaches each of its holders, and only them.
+TEST_F(LibraryHolderTest, EveryObjectsHoldersHearOfItAfterTheTableGrows)
+{
+    const int32_t cCount = 20000;
+    const int32_t cHoldersEach = 3;
+    Keeper *nKeepers = new Keeper[cCount];
+    int32_t *nObjects = new int32_t[cCount];
+    for(int32_t i = 0; i < cCount; i++)
+    {
+        for(int32_t k = 0; k < cHoldersEach; k++) nKeepers[(i + k) % cCount].mHolder.Hold(&nObjects[i]);
+    }
+
+    for(int32_t i = 0; i < cCount; i++)
+    {
+        LibraryHolder::ReleaseEverywhere(&nObjects[i]);
+        for(int32_t k = 0; k < cHoldersEach; k++)
+        {
+            ASSERT_EQ(&nObjects[i], nKeepers[(i + k) % cCount].rLastHeard) << "object " << i << ", holder " << k;
+        }
+    }
+    // Each keeper heard its own three objects above; a fourth call would be someone else's.
+    for(int32_t i = 0; i < cCount; i++) ASSERT_EQ(cHoldersEach, nKeepers[i].mCalls) << "keeper " << i;
     delete[] nKeepers;
     delete[] nObjects;
 }
