@@ -282,6 +282,26 @@ TEST_F(CameraFixture, PolygonsConfineTheFrame)
     EXPECT_FLOAT_EQ(Top(rCamera), 648.0f);
 }
 
+// Settling on her box moves the frame only where the polygons let it stand: on a box near a
+// polygon's edge, where the centred frame would reach out of it, the frame stays inside.
+TEST_F(CameraFixture, SettlingKeepsToThePolygons)
+{
+    Camera *rCamera = Active();
+    rCamera->SetBoundaries(0, 0, 2000, 2000);
+    rCamera->SetPolygonMode(1);
+    rCamera->AddRectanglePolygon(0.0f, 0.0f, 1000.0f, 400.0f);
+    rCamera->SetPosition(100.0f, 20.0f);
+    rCamera->SettleOn(HitboxFromEdges(690.0f, 190.0f, 710.0f, 210.0f));
+    EXPECT_FLOAT_EQ(Left(rCamera), 460.0f);
+
+    rCamera->SettleOn(HitboxFromEdges(890.0f, 290.0f, 910.0f, 310.0f));
+    Hitbox tFrame = rCamera->GetFrame();
+    EXPECT_GE(tFrame.mLft, 0.0f);
+    EXPECT_GE(tFrame.mTop, 0.0f);
+    EXPECT_LE(tFrame.mRgt, 1000.0f);
+    EXPECT_LE(tFrame.mBot, 400.0f);
+}
+
 TEST_F(CameraFixture, PusherPullsTheTopAtMostThreeUnitsPerTick)
 {
     Camera *rCamera = Active();
