@@ -17,6 +17,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "world/SpawnManager.h"
+
 namespace
 {
     const int32_t cMaxGrid = 999;
@@ -330,6 +332,14 @@ namespace
                 else if(sscanf(tLine + 6, "%31s %i %i", rSpawn.mPreset, &rSpawn.mX, &rSpawn.mY) != 3)
                 {
                     tSound = Fail(pPath, tLineNumber, "spawn needs PRESET X Y");
+                }
+                else if(!EnemyPresets::IsKnown(rSpawn.mPreset))
+                {
+                    // The game would only say it could not process the record, long after this.
+                    char tUnknown[200], tWhat[220];
+                    EnemyPresets::DescribeUnknown(rSpawn.mPreset, tUnknown, sizeof(tUnknown));
+                    snprintf(tWhat, sizeof(tWhat), "spawn names %s", tUnknown);
+                    tSound = Fail(pPath, tLineNumber, tWhat);
                 }
                 else sLayout.mSpawnCount++;
             }

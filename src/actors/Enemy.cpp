@@ -189,6 +189,14 @@ bool Enemy::RunConstructor(Enemy *pEnemy, const char *pPath, int32_t pArgCount, 
     return true;
 }
 
+void Enemy::ReportConstructorNotLoaded(const char *pAsker, const char *pEnemyName, const char *pPath)
+{
+    fprintf(stderr,
+            "%s: %s's constructor %s could not be loaded (the line above says why), so nothing sets the enemy up; "
+            "check the path, its folder's name above all\n",
+            pAsker ? pAsker : "Enemy", pEnemyName ? pEnemyName : "the enemy", pPath ? pPath : "(none)");
+}
+
 Enemy *Enemy::FindLive(int32_t pID)
 {
     EntityManager *rEntities = EntityManager::Fetch();

@@ -123,6 +123,9 @@ public:
     // pushed for the caller to pop. Without a library nothing happens and false is returned;
     // false too when the script could not be loaded (its own line says why; the enemy is pushed).
     static bool RunConstructor(Enemy *pEnemy, const char *pPath, int32_t pArgCount, const char *const *pArgs);
+    // After RunConstructor's false: the loader's own line names only the file, so a following
+    // line names who asked for it (pAsker, "Enemy_Create: script:line", say) and the enemy.
+    static void ReportConstructorNotLoaded(const char *pAsker, const char *pEnemyName, const char *pPath);
     static void KillAllEnemies();
 
     // The boss health bar's target (the bar holds it by object number) and how the bar reads

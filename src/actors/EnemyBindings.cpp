@@ -129,17 +129,14 @@ static void ReportPlacedOutsideLevel(lua_State *L, int32_t pEnemyID)
             tPlace, rEnemy->GetName(), tBox.mLft, tBox.mTop, tBox.mRgt, tBox.mBot, (int)tW, (int)tH);
 }
 
-// The loader's own line names only the file; a misspelled folder is found from the enemy and
-// the line that asked for it.
+// A misspelled folder is found from the enemy and the line that asked for it.
 static void ReportConstructorNotLoaded(lua_State *L, int32_t pEnemyID, const char *pPath)
 {
     Enemy *rEnemy = Enemy::FindLive(pEnemyID);
-    char tPlace[600];
-    LuaCallerPlace(L, tPlace, sizeof(tPlace));
-    fprintf(stderr,
-            "Enemy_Create: %s: %s's constructor %s could not be loaded (the line above says why), so nothing sets the "
-            "enemy up; check the path, its folder's name above all\n",
-            tPlace, rEnemy ? rEnemy->GetName() : "the enemy", pPath);
+    char tAsker[640];
+    snprintf(tAsker, sizeof(tAsker), "Enemy_Create: ");
+    LuaCallerPlace(L, tAsker + strlen(tAsker), sizeof(tAsker) - strlen(tAsker));
+    Enemy::ReportConstructorNotLoaded(tAsker, rEnemy ? rEnemy->GetName() : nullptr, pPath);
 }
 
 static int Enemy_Create(lua_State *L)

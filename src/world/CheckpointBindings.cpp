@@ -34,6 +34,17 @@ static int Checkpoint_Create(lua_State *L)
     nCheckpoint->SetRect(tX, tY, tX + (float)LuaArgNumber(L, 4, 0.0), tY + (float)LuaArgNumber(L, 5, 0.0));
     if(!RegisterZone(CHECKPOINT_LIST_NAME, nCheckpoint)) return 0;
     rLibrary->PushActiveEntity(nCheckpoint);
+    // One argument too many is most often edges given for the size, or a respawn point given
+    // here rather than to Checkpoint_SetProperty: the rest is left out, and the author told.
+    if(lua_gettop(L) > 5)
+    {
+        char tPlace[600];
+        LuaCallerPlace(L, tPlace, sizeof(tPlace));
+        fprintf(stderr,
+                "Checkpoint_Create: %s: checkpoint %s was given %i arguments, but it takes 5 (name, x, y, width, "
+                "height); the rest are left out\n",
+                tPlace, nCheckpoint->GetName(), lua_gettop(L));
+    }
     return 0;
 }
 

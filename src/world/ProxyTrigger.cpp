@@ -129,11 +129,17 @@ bool SpawnBandCanReach(const ZoneRect &pBox, float pLevelW, float pLevelH, float
 EnemySpawnTrigger::EnemySpawnTrigger()
 {
     mFromSpawnRecord = 0;
+    mMadeAt = nullptr;
     mToldSpent = 0;
     mArmed = 1;
     rCheck = SpawnCheck;
     rAction = SpawnAction;
     rDebug = DefaultOutline;
+}
+
+EnemySpawnTrigger::~EnemySpawnTrigger()
+{
+    free(mMadeAt);
 }
 
 void EnemySpawnTrigger::Rearm()
@@ -246,7 +252,14 @@ void EnemySpawnTrigger::SpawnAction(ProxyTrigger *pTrigger)
     nEnemy->SetSpawnPointId(pTrigger->GetID());
     rEntities->RegisterEntity(nName, nEnemy, DeleteRootObject);
     const int32_t tEnemyID = nEnemy->GetID();
-    Enemy::RunConstructor(nEnemy, nScript, 0, nullptr);
+    if(!Enemy::RunConstructor(nEnemy, nScript, 0, nullptr))
+    {
+        const char *rMadeAt = static_cast<EnemySpawnTrigger *>(pTrigger)->mMadeAt;
+        char tAsker[640];
+        snprintf(tAsker, sizeof(tAsker), "SpawnManager: %s%s%s", pTrigger->GetName(), rMadeAt ? ", made at " : "",
+                 rMadeAt ? rMadeAt : "");
+        Enemy::ReportConstructorNotLoaded(tAsker, nName, nScript);
+    }
     rLibrary->PopActiveEntity();
     SetDataNumber(rData, "HasSpawned", 1.0f);
     Enemy *rStill = Enemy::FindLive(tEnemyID);

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/Hitbox.h"
+#include "core/Utilities.h"
 #include "world/RootEntity.h"
 
 class DataList;
@@ -64,6 +65,12 @@ class EnemySpawnTrigger : public ProxyTrigger
 {
 public:
     EnemySpawnTrigger();
+    ~EnemySpawnTrigger() override;
+
+    // Where the script that built the point stands ("path:line"); none for a spawn record. Its
+    // later messages name it, as "EnemySpawnPoint" alone does not tell one point from another.
+    void SetMadeAt(const char *pPlace) { ResetString(&mMadeAt, pPlace); }
+    const char *GetMadeAt() const { return mMadeAt; }
 
     // Made from a spawn record of the map file, not by a script: a reload of the same map
     // remakes these, while the map's script, which does not run again, cannot remake its own.
@@ -78,6 +85,7 @@ public:
 
 private:
     uint8_t mFromSpawnRecord;
+    char *mMadeAt;
     // Whether it has said that, spent, it will not spawn again (it says so once).
     uint8_t mToldSpent;
 };

@@ -6,6 +6,7 @@
 
 #include "core/Application.h"
 #include "core/DataList.h"
+#include "core/LuaManager.h"
 #include "core/NamedLinkedList.h"
 #include "core/OptionsManager.h"
 #include "core/data/DataLibrary.h"
@@ -95,6 +96,25 @@ void EnemyPresets::Build(SpawnManager *pManager)
         rPreset.mWidth = cPresetRows[i].mSize;
         rPreset.mHeight = cPresetRows[i].mSize;
     }
+}
+
+bool EnemyPresets::IsKnown(const char *pName)
+{
+    if(!pName) return false;
+    for(const PresetRow &rRow : cPresetRows)
+    {
+        if(!strcmp(rRow.mName, pName)) return true;
+    }
+    return false;
+}
+
+void EnemyPresets::DescribeUnknown(const char *pName, char *sOut, size_t pSize)
+{
+    if(!sOut || pSize < 1) return;
+    snprintf(sOut, pSize,
+             "%s, which is not one of the engine's enemy presets (the names are case-sensitive; tools/MAPS.md lists "
+             "them)",
+             pName ? pName : "(null)");
 }
 
 const EnemyPreset *SpawnManager::FindPreset(const char *pName) const
@@ -220,6 +240,19 @@ namespace
     }
 }
 
+// A misspelled constructor path shows only when the point spawns, as a loading error naming
+// the file; the script's place is named now, while the author is at it.
+static void ReportMissingConstructor(EnemySpawnTrigger *pPoint, const char *pEnemy)
+{
+    const char *rPath = ReadDataString(pPoint->GetData(), "PathToConstructorScript");
+    LuaManager *rLua = LuaManager::Fetch();
+    if(!rPath || LuaManager::FileExists(rPath) || (rLua && rLua->FindScriptPackEntry(rPath))) return;
+    fprintf(stderr,
+            "SpawnManager_AddSpawn: %s: %s (%s)'s PathToConstructorScript %s does not exist, so the enemy it spawns has "
+            "nothing to set it up; check the path, its folder's name above all\n",
+            pPoint->GetMadeAt() ? pPoint->GetMadeAt() : "(no script)", pPoint->GetName(), pEnemy, rPath);
+}
+
 void SpawnManager::ReportScriptPointsThatNeverSpawn(float pLevelW, float pLevelH) const
 {
     for(void *rData = mSpawnPoints->PushIterator(); rData; rData = mSpawnPoints->IterateNext())
@@ -229,6 +262,7 @@ void SpawnManager::ReportScriptPointsThatNeverSpawn(float pLevelW, float pLevelH
         const char *rEnemy = ReadDataString(rPoint->GetData(), "EnemyName");
         if(!rEnemy) rEnemy = "no EnemyName";
         const SpawnEntry *rMissing = MissingEntry(rPoint->GetData());
+        if(!rMissing) ReportMissingConstructor(rPoint, rEnemy);
         const ZoneRect tBox = rPoint->GetRect();
         if(rMissing)
         {

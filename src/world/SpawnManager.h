@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 class EnemySpawnTrigger;
@@ -26,6 +27,11 @@ namespace EnemyPresets
 {
     // Fills the manager's preset table (the end of start-up); a null manager is ignored.
     void Build(SpawnManager *pManager);
+    // Whether the table has a preset of exactly that name: what the map tools check a layout's
+    // spawn records against before the game ever reads them.
+    bool IsKnown(const char *pName);
+    // "NAME, which is not one of the engine's enemy presets (...)", for whoever refuses it.
+    void DescribeUnknown(const char *pName, char *sOut, size_t pSize);
 }
 
 // Owns the current map's enemy spawn points, updates them every tick and draws their boxes

@@ -10,9 +10,12 @@
 // The spawn points a script can add; the new point becomes active for the calls that follow.
 static const LuaProperty<SpawnManager> cSpawnKinds[] = {
     {"EnemySpawnPoint", 1, nullptr,
-     [](lua_State *, SpawnManager *pSpawns, int) {
+     [](lua_State *L, SpawnManager *pSpawns, int) {
          EnemySpawnTrigger *nPoint = new EnemySpawnTrigger();
          nPoint->SetName("EnemySpawnPoint");
+         char tPlace[600];
+         LuaCallerPlace(L, tPlace, sizeof(tPlace));
+         nPoint->SetMadeAt(tPlace);
          pSpawns->AddSpawnPoint(nPoint);
          DataLibrary::Fetch()->SetActiveObjectDirect(nPoint);
          return 0;
@@ -46,6 +49,10 @@ static int SpawnManager_AddSpawnAuto(lua_State *L)
     {
         delete nPoint;
         fprintf(stderr, "SpawnManager_AddSpawnAuto:  Error, no preset %s\n", rPreset);
+        char tPlace[600], tUnknown[200];
+        LuaCallerPlace(L, tPlace, sizeof(tPlace));
+        EnemyPresets::DescribeUnknown(rPreset, tUnknown, sizeof(tUnknown));
+        fprintf(stderr, "SpawnManager_AddSpawnAuto: %s: %s names %s, so it spawns nothing\n", tPlace, rName, tUnknown);
         return 0;
     }
     rSpawns->AddSpawnPoint(nPoint);

@@ -113,8 +113,9 @@ TEST_F(SpawnManagerTest, RecordsNoViewCanSetOffAreNamed)
 }
 
 // Points a script builds by hand are checked once the script has run, as the records are: a
-// missing entry, a rectangle never given, and a box in the middle of a small map are named; a
-// sound point and the records' own points are not.
+// missing entry, a rectangle never given, a box in the middle of a small map and a constructor
+// that is not there are named, the last with the script line that built the point; a sound
+// point and the records' own points are not.
 TEST_F(SpawnManagerTest, HandBuiltPointsThatCanNeverSpawnAreNamed)
 {
     SpawnManager *rSpawns = GetApplication()->mSpawnManager;
@@ -124,20 +125,22 @@ TEST_F(SpawnManagerTest, HandBuiltPointsThatCanNeverSpawnAreNamed)
     tRecord.mY = 300;
     testing::internal::CaptureStderr();
     rSpawns->AutoSpawn(1, &tRecord);
-    Run("function fnPoint(sName, faBox, bCanRespawn)\n"
+    Run(("gCtor = '" + Script("enemy_spawn_ctor.lua") + "'").c_str());
+    Run("function fnPoint(sName, faBox, bCanRespawn, sCtor)\n"
         "    SpawnManager_AddSpawn('EnemySpawnPoint')\n"
         "    if faBox[3] then PTrigger_SetProperty('Hitbox', faBox[1], faBox[2], faBox[3], faBox[4]) end\n"
         "    RE_DefineData('EnemyName', 'S', sName)\n"
-        "    RE_DefineData('PathToConstructorScript', 'S', 'Tank.lua')\n"
+        "    RE_DefineData('PathToConstructorScript', 'S', sCtor or gCtor)\n"
         "    RE_DefineData('SpawnPositionX', 'N', faBox[1])\n"
         "    RE_DefineData('SpawnPositionY', 'N', faBox[2])\n"
         "    if bCanRespawn then RE_DefineData('CanRespawn', 'N', 1) end\n"
         "    DL_PopActiveEntity()\n"
         "end\n"
-        "fnPoint('Forgot', {300, 417, 364, 465}, false)\n"
+        "fnPoint('Forgot', {300, 417, 364, 465}, false, 'Gobin/CConstructor.lua')\n"
         "fnPoint('NoBox', {300, 400}, true)\n"
         "fnPoint('Middle', {300, 300, 331, 331}, true)\n"
-        "fnPoint('Floor', {300, 417, 364, 465}, true)\n");
+        "fnPoint('Floor', {300, 417, 364, 465}, true)\n"
+        "fnPoint('Gobin', {300, 417, 364, 465}, true, 'Gobin/CConstructor.lua')\n");
     CapturedStderr();
     testing::internal::CaptureStderr();
     rSpawns->ReportScriptPointsThatNeverSpawn(512.0f, 512.0f);
@@ -146,7 +149,10 @@ TEST_F(SpawnManagerTest, HandBuiltPointsThatCanNeverSpawnAreNamed)
                           "\"Hitbox\" sets its left, top, right and bottom\n"
                           "SpawnManager: EnemySpawnPoint (Middle at 300, 300) will never spawn: in a 512 by 512 map no view "
                           "comes within 30 units of it from outside; move it toward an edge the view scrolls to, or make the "
-                          "map larger\n");
+                          "map larger\n"
+                          "SpawnManager_AddSpawn: [string \"function fnPoint(sName, faBox, bCanRespawn, s...\"]:2: EnemySpawnPoint (Gobin)'s PathToConstructorScript "
+                          "Gobin/CConstructor.lua does not exist, so the enemy it spawns has nothing to set it up; check the "
+                          "path, its folder's name above all\n");
 }
 
 // A point allowed one spawn that the view comes back to after its enemy is gone says, once,
@@ -172,6 +178,26 @@ TEST_F(SpawnManagerTest, ASpentPointSaysSoOnce)
     size_t tAt = tErr.find(cSpent);
     EXPECT_NE(tAt, std::string::npos);
     EXPECT_EQ(tErr.find(cSpent, tAt + 1), std::string::npos);
+}
+
+// A constructor that will not load is reported by the loader with its file alone; the point
+// that asked for it, and the script line that built it, follow.
+TEST_F(SpawnManagerTest, APointWhoseConstructorWillNotLoadNamesItselfAsItSpawns)
+{
+    MakePoint("Bare", 600.0f, 100.0f, true, 1.0f, "NoSuch/CConstructor.lua")->SetMadeAt("Maps/Test.lua:7");
+    testing::internal::CaptureStderr();
+    MoveCamera(0.0f);
+    SpawnManager::Get()->Update();
+    MoveCamera(95.0f);
+    SpawnManager::Get()->Update();
+    std::string tErr = CapturedStderr();
+    const std::string cLoader = "Lua Error during Loading: cannot open NoSuch/CConstructor.lua: No such file or directory\n";
+    const size_t tAt = tErr.find(cLoader);
+    ASSERT_NE(tAt, std::string::npos) << tErr;
+    EXPECT_EQ(tErr.find("SpawnManager: Point, made at Maps/Test.lua:7: Bare's constructor NoSuch/CConstructor.lua could "
+                        "not be loaded (the line above says why)"),
+              tAt + cLoader.size())
+        << tErr;
 }
 
 TEST_F(SpawnManagerTest, APointSpawnsAsTheViewScrollsInAndRespawnsAfterItsTimer)

@@ -48,6 +48,7 @@ end
 -- Runs from the map script, so a new visit starts with the boss unbeaten.
 function fnStageBoss(tBoss)
     fnCheckBossView(tBoss)
+    fnCheckBossKind(tBoss)
     tBoss.bBeaten = false
     gtStageBoss = tBoss
     ZTrigger_Create(tBoss.sName .. "Wakes")
@@ -58,14 +59,19 @@ function fnStageBoss(tBoss)
     DL_PopActiveEntity()
 end
 
+-- "fnStageBoss: <map script>:<line>: <name>'s", for a check that fnStageBoss called itself: the
+-- game plays on after a mistake, so the author is told which map script line gave it.
+local function fnBossPlace(tBoss)
+    local tCaller = debug.getinfo(4, "l")
+    return string.format("fnStageBoss: %s:%d: %s's", LM_GetCallStack(0) or "?", tCaller and tCaller.currentline or 0,
+                         tostring(tBoss.sName))
+end
+
 -- The camera shows one view, 480 by 360: a larger faView lets it roam the arena, a smaller one
--- shows past the arena's edges and can leave her off the view. The game plays on either way,
--- so the author is told which map script line gave it.
+-- shows past the arena's edges and can leave her off the view.
 function fnCheckBossView(tBoss)
     local faView = tBoss.faView
-    local tCaller = debug.getinfo(3, "l")
-    local sWhere = string.format("fnStageBoss: %s:%d: %s's faView", LM_GetCallStack(0) or "?",
-                                 tCaller and tCaller.currentline or 0, tostring(tBoss.sName))
+    local sWhere = fnBossPlace(tBoss) .. " faView"
     if type(faView) ~= "table" or #faView < 4 then
         fnLog(sWhere .. " is missing; it must be {left, top, right, bottom}, one view of 480 by 360")
         return
@@ -74,6 +80,20 @@ function fnCheckBossView(tBoss)
     if fW == 480 and fH == 360 then return end
     fnLog(string.format("%s (%g, %g, %g, %g) is %g by %g; it must be one view, 480 by 360 (right = left + 480, " ..
                         "bottom = top + 360)", sWhere, faView[1], faView[2], faView[3], faView[4], fW, fH))
+end
+
+-- A kind without a constructor would show only when she wakes the boss: nothing fights, the
+-- camera stays on the arena and the goal never comes.
+function fnCheckBossKind(tBoss)
+    local sPath = gsEnemyScripts .. tostring(tBoss.sKind) .. "/CConstructor.lua"
+    local fFile = io.open(sPath, "r")
+    if fFile then
+        fFile:close()
+        return
+    end
+    fnLog(string.format("%s sKind %s has no constructor %s, so the boss never comes and the map cannot be won; " ..
+                        "give its folder under %s (the Warden's is GreatBlight)", fnBossPlace(tBoss),
+                        tostring(tBoss.sKind), sPath, gsEnemyScripts))
 end
 
 -- Called by a boss's destruction script with the enemy active.
