@@ -113,7 +113,7 @@ void EnemyPresets::DescribeUnknown(const char *pName, char *sOut, size_t pSize)
     if(!sOut || pSize < 1) return;
     snprintf(sOut, pSize,
              "%s, which is not one of the engine's enemy presets (the names are case-sensitive; tools/MAPS.md lists "
-             "them)",
+             "those with scripts)",
              pName ? pName : "(null)");
 }
 

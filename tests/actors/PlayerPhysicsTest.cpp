@@ -2,6 +2,7 @@
 
 #include "world/LadderZone.h"
 #include "world/RootZone.h"
+#include "world/SlideZone.h"
 
 #include <cmath>
 
@@ -333,4 +334,27 @@ TEST_F(PlayerPhysicsTest, PushesApplyOnceAndPushZonesExceedTheCaps)
     EXPECT_NEAR(X() - tStart, 5.0f, 1.0f);
     Tick();
     EXPECT_NEAR(X() - tStart, 5.0f, 1.0f);
+}
+
+// tools/MAPS.md tells map authors how ice behaves at FirstSteps' 0.15: seven ticks to full speed
+// and about 9 units of slide once she lets go (her speed falls by 0.465 a tick before each step).
+TEST_F(PlayerPhysicsTest, OnIceAtFifteenHundredthsSheSlidesAboutNineUnits)
+{
+    SlideZone *nIce = new SlideZone();
+    nIce->SetName("Ice");
+    nIce->SetRect(0.0f, (float)(cFloorY - 60), (float)cWidth, (float)cFloorY);
+    nIce->SetSlideAmount(0.15f);
+    ASSERT_TRUE(RegisterZone(SLIDE_LIST_NAME, nIce));
+    Tick(2);
+    SetKey(ALLEGRO_KEY_RIGHT, true);
+    Tick(6);
+    EXPECT_LT(VX(), 3.1f);
+    Tick();
+    EXPECT_FLOAT_EQ(VX(), 3.1f);
+    Tick(5);
+    SetKey(ALLEGRO_KEY_RIGHT, false);
+    const float tLetGo = X();
+    Tick(20);
+    EXPECT_FLOAT_EQ(VX(), 0.0f);
+    EXPECT_NEAR(X() - tLetGo, 8.8f, 0.5f);
 }

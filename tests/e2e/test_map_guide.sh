@@ -5,7 +5,7 @@
 # outline of its later sections. Kestra starts before the
 # door, runs through it, which brings the dragon tank by the goal, and on to the goal, whose
 # script asks for the title; no call fails on the way. Then she starts again by the pit and
-# dies in it.
+# dies in it. Last, the guide's smallest map is packed by the guide's commands and played.
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_copy_game
@@ -160,4 +160,34 @@ e2e_hold_ticks Left 300 "y > 420"
 e2e_until_ticks 600 "x == 630" || e2e_fail "the death pit did not kill her (last probe: $(e2e_probe))"
 e2e_stop TERM
 [ "$STATUS" -eq 0 ] || e2e_fail "exit status $STATUS"
-echo "PASS: the guide's calls make a map that plays from its start through the door to its end, and its pit kills"
+
+# The guide's smallest map as written (its elided rows filled: walls, and the floor from row 28
+# down), with the guide's start, packed by the guide's own commands, run as written from a
+# scratch tree whose build folder holds the tools: its Gloomwing comes as the map starts, and
+# nothing is named.
+guide="$(cd "$(dirname "$0")/../../tools" && pwd)/MAPS.md"
+# guide_block <text>: the indented block that follows the first line holding the text.
+guide_block() {
+    awk -v at="$1" 'index($0, at) && !on { on = 1; next } on && /^    / { print substr($0, 5); seen = 1; next } on && seen { exit }' "$guide"
+}
+tree="$SCRATCH/tree"
+mkdir -p "$tree/build" "$GAME_DIR/Data/MapSources/MyMap"
+ln -s "$TOOLS/genlevelart" "$TOOLS/slfpack" "$tree/build/"
+ln -s "$GAME_DIR" "$tree/game"
+guide_block "(32 by 32 tiles):" | awk '
+    $0 == "..." { for (y = 2; y < 32; y++) print (y < 28 ? row : "################################"); next }
+    { print } /^#\./ { row = $0 }' > "$GAME_DIR/Data/MapSources/MyMap/Layout.txt"
+grep -q '^spawn ' "$GAME_DIR/Data/MapSources/MyMap/Layout.txt" || e2e_fail "the guide's smallest map was not found"
+[ "$(guide_block "## Packing by hand" | grep -c .)" -eq 3 ] || e2e_fail "the guide's packing commands were not found"
+(cd "$tree" && guide_block "## Packing by hand" | bash -e > /dev/null) || e2e_fail "the guide's packing commands failed"
+[ -s "$GAME_DIR/Data/Maps/MyMap.slf" ] || e2e_fail "the guide's packing commands made no map"
+guide_block "**Player start.**" > "$GAME_DIR/Data/Scripts/Maps/MyMap.lua"
+printf '\nfnLog("Spawned " .. Enemy_GetProperty("Name"))\n' >> "$GAME_DIR/Data/Scripts/Enemies/Bat/CConstructor.lua"
+e2e_start "$SCRATCH/small.log" -skipto MyMap
+e2e_wait_for "$LOG" "Spawned AutoSpawn00" 30 || e2e_fail "the guide's smallest map's Gloomwing never came"
+e2e_stop TERM
+[ "$STATUS" -eq 0 ] || e2e_fail "exit status $STATUS"
+if grep -E "Error processing|never spawn|\[LoadMapFile\] Warning" "$LOG"; then
+    e2e_fail "the guide's smallest map was named as a mistake"
+fi
+echo "PASS: the guide's calls make a map that plays from its start through the door to its end, and its pit kills; its smallest map packs with its commands and its Gloomwing comes"

@@ -4,7 +4,9 @@
 # checkpoint and a trigger given their rectangles the wrong way round. The second: a death pit
 # whose top lies below where its floor stops her, a boss view smaller than the view, an enemy
 # placed beyond the map's edge, a checkpoint whose respawn point is in the ground, an enemy
-# folder misspelled, and a script that fails part way. Each mistake is named on standard error
+# folder misspelled, a boss kind, a preset and a spawn point's constructor misspelled, a
+# checkpoint given an argument too many, and a script that fails part way; and a layout whose
+# spawn record names no preset, which genlevelart refuses. Each mistake is named on standard error
 # with its file and object (and its line, where a script call was given it), and the game
 # plays on.
 . "$(dirname "$0")/lib.sh"
@@ -16,6 +18,12 @@ TOOLS="$(dirname "$KESTRA")"
 printf 'grid 1 1 16 16\nprefixes LA LB CL\nlevel 1 "Tiny"\ntiles\n.\nend\n' > "$SCRATCH/Layout.txt"
 "$TOOLS/genlevelart" "$SCRATCH/Layout.txt" "$SCRATCH/map" > /dev/null || e2e_fail "genlevelart failed"
 "$TOOLS/slfpack" "$SCRATCH/map/Map.slfm" "$GAME_DIR/Data/Maps/Tiny.slf" || e2e_fail "slfpack failed"
+# A preset misspelled in a layout is refused as the map is packed, with the layout's line.
+printf 'grid 2 2 256 16\nprefixes LA LB CL\nlevel 1 "Typo"\nspawn Tikk 560 432\ntiles\nend\n' > "$SCRATCH/Typo.txt"
+if "$TOOLS/genlevelart" "$SCRATCH/Typo.txt" "$SCRATCH/typo" > /dev/null 2> "$SCRATCH/typo.err"; then
+    e2e_fail "genlevelart packed a spawn of an unknown preset"
+fi
+e2e_expect_text "$SCRATCH/typo.err" "genlevelart: $SCRATCH/Typo.txt:4: spawn names Tikk, which is not one of the engine's enemy presets"
 
 cat > "$GAME_DIR/Data/Scripts/Maps/Tiny.lua" <<'LUA'
 MapM_SetPlayerStart(0, 0, 0)
@@ -70,12 +78,23 @@ DamageZone_Create("SlipsPit")
 DamageZone_SetProperty("Rectangle", 320, 460, 416, 512)
 DamageZone_SetProperty("IsDeathPit", true)
 DL_PopActiveEntity()
-fnStageBoss({sName = "SlipsBoss", sKind = "GreatBlight", fX = 440, fY = 388, faWake = {432, 32, 512, 448},
+fnStageBoss({sName = "SlipsBoss", sKind = "GreatBlite", fX = 440, fY = 388, faWake = {432, 32, 512, 448},
              faView = {0, 0, 300, 250}, faLevel = {0, 0, 512, 512}, fGoalX = 480, fGoalY = 448})
 Enemy_Create("SlipsCrawler", gsEnemyScripts .. "Tick/CConstructor.lua", "900", "432")
 DL_PopActiveEntity()
 fnPlaceCheckpoint("SlipsFlag", {250, 384, 40, 64}, {250, 460}, {0, 152})
 Enemy_Create("SlipsTik", gsEnemyScripts .. "Tik/CConstructor.lua", "200", "432")
+DL_PopActiveEntity()
+SpawnManager_AddSpawnAuto("Jelyfish", "SlipsJelly", 100, 100)
+SpawnManager_AddSpawn("EnemySpawnPoint")
+PTrigger_SetProperty("Hitbox", 0, 380, 64, 448)
+RE_DefineData("EnemyName", "S", "SlipsGoblin")
+RE_DefineData("PathToConstructorScript", "S", gsEnemyScripts .. "Gobin/CConstructor.lua")
+RE_DefineData("SpawnPositionX", "N", 0)
+RE_DefineData("SpawnPositionY", "N", 384)
+RE_DefineData("CanRespawn", "N", 1)
+DL_PopActiveEntity()
+Checkpoint_Create("SlipsLedge", 100, 384, 40, 64, 120)
 DL_PopActiveEntity()
 LUA
 e2e_play_probe Slips
@@ -100,7 +119,12 @@ e2e_expect_text "$LOG" "Enemy_Create: Data/Scripts/Maps/Slips.lua:8: SlipsCrawle
 e2e_expect_text "$LOG" "Checkpoint_SetProperty: Data/Scripts/Maps/Slips.lua:10 (through Data/Scripts/Stage/Setup.lua:"
 e2e_expect_text "$LOG" "checkpoint SlipsFlag's respawn point (250, 460) puts her box at (250, 460) to (269, 512), which is not free in the 512 by 512 map"
 e2e_expect_text "$LOG" "Enemy_Create: Data/Scripts/Maps/Slips.lua:11: SlipsTik's constructor Data/Scripts/Enemies/Tik/CConstructor.lua could not be loaded"
-e2e_expect_text "$LOG" "Lua Error during Execution: Data/Scripts/Maps/Slips.lua:18: attempt to call global 'fnLayBackdropz' (a nil value)"
+e2e_expect_text "$LOG" "fnStageBoss: Data/Scripts/Maps/Slips.lua:6: SlipsBoss's sKind GreatBlite has no constructor Data/Scripts/Enemies/GreatBlite/CConstructor.lua, so the boss never comes"
+grep -A1 -xF "SpawnManager_AddSpawnAuto:  Error, no preset Jelyfish" "$LOG" | tail -n 1 | grep -qF "SpawnManager_AddSpawnAuto: Data/Scripts/Maps/Slips.lua:13: SlipsJelly names Jelyfish, which is not one of the engine's enemy presets" ||
+    e2e_fail "the unknown preset's line was not followed by its script's line"
+e2e_expect_text "$LOG" "SpawnManager_AddSpawn: Data/Scripts/Maps/Slips.lua:14: EnemySpawnPoint (SlipsGoblin)'s PathToConstructorScript Data/Scripts/Enemies/Gobin/CConstructor.lua does not exist"
+e2e_expect_text "$LOG" "Checkpoint_Create: Data/Scripts/Maps/Slips.lua:22: checkpoint SlipsLedge was given 6 arguments, but it takes 5"
+e2e_expect_text "$LOG" "Lua Error during Execution: Data/Scripts/Maps/Slips.lua:29: attempt to call global 'fnLayBackdropz' (a nil value)"
 e2e_expect_text "$LOG" "[LoadMapFile] Warning, map Slips (Data/Scripts/Maps/Slips.lua): the script stopped at the Lua error above, so the rest of it did not run: what it sets up after the failing line is missing from the map"
 e2e_expect_no_text "$LOG" "Slips: the rest ran"
 echo "PASS: each map's mistakes are named with their file and object, and the game plays on"
