@@ -34,8 +34,8 @@ static int Checkpoint_Create(lua_State *L)
     nCheckpoint->SetRect(tX, tY, tX + (float)LuaArgNumber(L, 4, 0.0), tY + (float)LuaArgNumber(L, 5, 0.0));
     if(!RegisterZone(CHECKPOINT_LIST_NAME, nCheckpoint)) return 0;
     rLibrary->PushActiveEntity(nCheckpoint);
-    // One argument too many is most often edges given for the size, or a respawn point given
-    // here rather than to Checkpoint_SetProperty: the rest is left out, and the author told.
+    // Arguments past the fifth change nothing; whoever gave them meant something by them (a
+    // respawn point given here rather than to Checkpoint_SetProperty, say), so the line is named.
     if(lua_gettop(L) > 5)
     {
         char tPlace[600];

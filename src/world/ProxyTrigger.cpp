@@ -142,6 +142,11 @@ EnemySpawnTrigger::~EnemySpawnTrigger()
     free(mMadeAt);
 }
 
+void EnemySpawnTrigger::SetMadeAt(const char *pPlace)
+{
+    ResetString(&mMadeAt, pPlace);
+}
+
 void EnemySpawnTrigger::Rearm()
 {
     DataList *rData = GetData();

@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "core/Hitbox.h"
-#include "core/Utilities.h"
 #include "world/RootEntity.h"
 
 class DataList;
@@ -69,7 +68,7 @@ public:
 
     // Where the script that built the point stands ("path:line"); none for a spawn record. Its
     // later messages name it, as "EnemySpawnPoint" alone does not tell one point from another.
-    void SetMadeAt(const char *pPlace) { ResetString(&mMadeAt, pPlace); }
+    void SetMadeAt(const char *pPlace);
     const char *GetMadeAt() const { return mMadeAt; }
 
     // Made from a spawn record of the map file, not by a script: a reload of the same map
