@@ -130,6 +130,28 @@ TEST_F(SampleEnemiesTest, AGloomwingThatStruckHerMovesOff)
     }
 }
 
+// A Gloomwing comes down on her from above and ahead, as the forge's does at the pit's rim. It
+// levels out on the line of her buster before it reaches her, so tapping Shoot where she stands
+// brings it down before it can touch her, rather than every shot passing under it.
+TEST_F(SampleEnemiesTest, AGloomwingComingForHerMeetsHerStandingShot)
+{
+    Enemy *rBat = Create("Bat", 250, 206);
+    ASSERT_NE(rBat, nullptr);
+    // The view takes in the floor, so her shots fly on along it.
+    CameraManager::Fetch()->GetActiveCamera()->SetPosition(0.0f, 120.0f);
+    const int32_t tID = rBat->GetID();
+    testing::internal::CaptureStderr();
+    for(int32_t t = 0; t < 400 && Alive(tID); t++)
+    {
+        SetKey(ALLEGRO_KEY_X, t % 20 == 0);
+        Play(tID);
+    }
+    const std::string tErr = CapturedStderr();
+    EXPECT_FALSE(Alive(tID)) << tErr;
+    EXPECT_EQ(mPlayer->GetHealth(), mPlayer->GetMaxHealth());
+    EXPECT_EQ(mPlayer->GetHitboxPtr()->mLft, 100.0f);
+}
+
 // Normal shots, one every 10 ticks (a player tapping Shoot six times a second), each landing on
 // the Warden: about 20 bring it down.
 TEST_F(SampleEnemiesTest, TheWardenFallsToAboutTwentyNormalShots)

@@ -29,7 +29,7 @@ DamageZone_SetProperty("Rectangle", 336, 428, 720, 520)
 DamageZone_SetProperty("IsDeathPit", true)
 DL_PopActiveEntity()
 
--- The Gloomwing over the pit comes for her as she nears the rim, at the height of her buster.
+-- The Gloomwing over the pit comes for her as she nears the rim, down to the line of her buster.
 -- It comes once a visit (CanRespawn 0), and again only after she has died: waiting at the rim
 -- for the swinging platform, she must not be knocked about by one bat after another, as she
 -- would be by a point that sends a new one whenever the view swings back over it.
@@ -45,8 +45,10 @@ DL_PopActiveEntity()
 -- Two platforms take her over the pit: the first swings back and forth level with the floor,
 -- the second rides a slanted line up to the far side and back. They keep time, half a swing
 -- apart: when the first is furthest out, the second hangs level beside it, so she can walk
--- from one to the other, and then carries her up and over to the far side. Each runs Platform.lua
--- every tick, which reads its path from the entity's data.
+-- from one to the other, and then carries her up and over to the far side. At its furthest its
+-- far end is 16 units over the gallery's floor (x 720), and high enough there that it passes
+-- over her head should she stand below. Each runs Platform.lua every tick, which reads its
+-- path from the entity's data.
 local function fnPlatform(sName, fX, fY, fAmpX, fAmpY, fPeriod)
     MovingContainer_Create(sName)
     Proj_SetProperty("Dimensions", 0, 0, 64, 16)
@@ -62,7 +64,7 @@ local function fnPlatform(sName, fX, fY, fAmpX, fAmpY, fPeriod)
     DL_PopActiveEntity()
 end
 fnPlatform("SwingPlatform", 416, 448, 70, 0, 240)
-fnPlatform("LoopPlatform", 588, 420, -60, -28, 240)
+fnPlatform("LoopPlatform", 600, 408, -72, -40, 240)
 
 -- The boss door: she must stand wholly inside its trigger, right against the door, to set it
 -- off. The camera shows the gallery's end, pans to the boss room, and the door closes behind.
