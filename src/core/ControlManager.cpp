@@ -86,6 +86,10 @@ ControlManager::ControlManager()
     rKeyboardState = nullptr;
     rMouseState = nullptr;
     rJoystickState = nullptr;
+    rLastKeyboardState = nullptr;
+    rLastMouseState = nullptr;
+    rLastJoystickState = nullptr;
+    mHeldThroughReset = 0;
     BuildNames();
     BuildCharacterTable();
 }
@@ -314,7 +318,7 @@ void ControlManager::UpdateControl(const char *pName, ControlState *pControl, co
             }
             else
             {
-                pControl->mPressed = 1;
+                pControl->mPressed = mHeldThroughReset ? 0 : 1;
                 pControl->mHeldTicks = 0;
             }
         }
@@ -351,6 +355,7 @@ void ControlManager::Update()
     }
 
     ClearDeviceStates();
+    mHeldThroughReset = 0;
     Debug::PopPrint("[ControlManager Complete Update]\n");
 }
 
@@ -433,6 +438,12 @@ void ControlManager::ResetControlStates()
         rControl->mReleaseMarker = 0;
         rControl = (ControlState *)mControlList->IterateNext();
     }
+    // A key held through a map load sends no event until it goes up, so without a second
+    // reading it would stay let go for as long as it is held.
+    rKeyboardState = rLastKeyboardState;
+    rMouseState = rLastMouseState;
+    rJoystickState = rLastJoystickState;
+    mHeldThroughReset = 1;
 }
 
 const char *ControlManager::GetBindingName(int32_t pKey, int32_t pMouseButton, int32_t pJoystick)

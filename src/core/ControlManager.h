@@ -67,10 +67,11 @@ public:
 
     void Update();
 
-    // Device states live in the caller's frame; they are read in the next Update only.
-    void LendKeyboardState(ALLEGRO_KEYBOARD_STATE *pState) { rKeyboardState = pState; }
-    void LendMouseState(ALLEGRO_MOUSE_STATE *pState) { rMouseState = pState; }
-    void LendJoystickState(ALLEGRO_JOYSTICK_STATE *pState) { rJoystickState = pState; }
+    // Device states live in the caller's frame, which outlives the manager; they are read in
+    // the next Update only, and again in the Update after a reset.
+    void LendKeyboardState(ALLEGRO_KEYBOARD_STATE *pState) { rKeyboardState = rLastKeyboardState = pState; }
+    void LendMouseState(ALLEGRO_MOUSE_STATE *pState) { rMouseState = rLastMouseState = pState; }
+    void LendJoystickState(ALLEGRO_JOYSTICK_STATE *pState) { rJoystickState = rLastJoystickState = pState; }
     void ClearDeviceStates();
 
     // Records the raw input of a key down (key, -1, -1), a mouse button down (-1, button, -1)
@@ -88,7 +89,9 @@ public:
     void SetMousePosition(int32_t pWindowX, int32_t pWindowY);
     void GetMousePosition(int32_t *sX, int32_t *sY, int32_t *sZ);
 
-    // Pressed, released, held and release marker of every control to 0.
+    // Pressed, released, held and release marker of every control to 0. The next Update reads
+    // the devices last lent again, so a control still down counts as held there, though not
+    // as pressed: no device event may come for as long as it stays down.
     void ResetControlStates();
 
     // Display names of a control's binding sets: the key's, else the mouse button's, else
@@ -129,6 +132,11 @@ private:
     ALLEGRO_KEYBOARD_STATE *rKeyboardState;
     ALLEGRO_MOUSE_STATE *rMouseState;
     ALLEGRO_JOYSTICK_STATE *rJoystickState;
+    ALLEGRO_KEYBOARD_STATE *rLastKeyboardState;
+    ALLEGRO_MOUSE_STATE *rLastMouseState;
+    ALLEGRO_JOYSTICK_STATE *rLastJoystickState;
+    // Set by a reset until the next Update: a control found down then was down before it.
+    uint8_t mHeldThroughReset;
 
     ControlManager(const ControlManager &) = delete;
     ControlManager &operator=(const ControlManager &) = delete;

@@ -170,6 +170,36 @@ TEST_F(ControlManagerTest, HeldCounterAdvancesOnlyInTicksAfterDeviceEvents)
     EXPECT_EQ(rJump->mHeldTicks, 0);
 }
 
+// A map load resets the controls while keys may stay down, and a key that stays down sends no
+// event: the tick after the reset reads the devices again, and finds it held but not pressed.
+TEST_F(ControlManagerTest, AKeyHeldThroughAResetIsHeldAgainAtTheNextTickWithoutAPress)
+{
+    ControlState *rRight = mControls->GetControl("Right");
+    ControlState *rJump = mControls->GetControl("Jump");
+    KeyEvent(ALLEGRO_KEY_RIGHT, true);
+    KeyEvent(ALLEGRO_KEY_Z, true);
+    mControls->Update();
+    KeyEvent(ALLEGRO_KEY_Z, false);
+    mControls->Update();
+
+    mControls->ResetControlStates();
+    EXPECT_EQ(rRight->mHeld, 0);
+    mControls->Update();
+    EXPECT_EQ(rRight->mHeld, 1);
+    EXPECT_EQ(rRight->mPressed, 0);
+    EXPECT_EQ(rRight->mHeldTicks, 0);
+    EXPECT_EQ(rJump->mHeld, 0);
+    EXPECT_EQ(rJump->mReleased, 0);
+
+    // Only that one tick reads again; later ones go by the events, and a new press is one.
+    mControls->Update();
+    EXPECT_EQ(rRight->mHeldTicks, 0);
+    KeyEvent(ALLEGRO_KEY_Z, true);
+    mControls->Update();
+    EXPECT_EQ(rJump->mPressed, 1);
+    EXPECT_EQ(rRight->mHeldTicks, 1);
+}
+
 TEST_F(ControlManagerTest, OnlyLentDevicesMoveAControl)
 {
     mControls->SetBinding("Dash", 1, -1, 1, -1);

@@ -352,6 +352,7 @@ e2e_hold_until() {
     for k in $keys; do xdotool keydown "$k"; done
     "$wait" "$limit" "$cond"
     found=$?
+    e2e_step_stall
     for k in $keys; do xdotool keyup "$k"; done
     [ "$found" -eq 0 ] || e2e_fail "holding $keys never led to $cond (last probe: $(e2e_probe))"
 }
@@ -363,8 +364,16 @@ e2e_tap() {
     xdotool keydown "$1"
     sleep 0.08
     [ "${E2E_TICK:--1}" -lt 0 ] || e2e_ticks 3
+    e2e_step_stall
     xdotool keyup "$1"
     sleep "${2:-0.1}"
+}
+
+# E2E_STEP_STALL=<seconds> stalls the driver that long at the end of each hold, tap and press,
+# before it lets go of the keys, as a loaded machine's late driver would: a driver that still
+# passes does not rely on letting go in time.
+e2e_step_stall() {
+    [ -z "${E2E_STEP_STALL:-}" ] || sleep "$E2E_STEP_STALL"
 }
 
 # e2e_release <key>: lets go of the key and lets the game tick with it up, so that a press right
@@ -414,6 +423,7 @@ e2e_press() {
     e2e_mark_ticks
     xdotool keydown "$1"
     if [ -n "${2:-}" ]; then e2e_control_ticks 1 "$2" 1; else e2e_control_ticks 2; fi
+    e2e_step_stall
     e2e_mark_ticks
     xdotool keyup "$1"
     if [ -n "${2:-}" ]; then e2e_control_ticks 1 "$2" 0; else e2e_control_ticks 1; fi
