@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/data/LumpWriter.h"
+#include "core/render/AllegroPicture.h"
 #include "core/render/PngDecoder.h"
 
 #define MANIFEST_MAX_TOKENS 256
@@ -151,7 +152,7 @@ namespace
         }
         al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
         al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | ALLEGRO_NO_PREMULTIPLIED_ALPHA);
-        ALLEGRO_BITMAP *nImage = al_load_bitmap(tPath);
+        ALLEGRO_BITMAP *nImage = LoadPictureThroughAllegro(tPath, ALLEGRO_NO_PREMULTIPLIED_ALPHA);
         if(!nImage)
         {
             Fail(pState, "cannot load image", tPath);
