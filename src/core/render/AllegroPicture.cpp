@@ -36,8 +36,8 @@ namespace
         size_t tDone = 0;
         if(rJpeg->mPosition < rJpeg->mSize)
         {
-            const int64_t tLeft = rJpeg->mSize - rJpeg->mPosition;
-            tDone = (int64_t)pSize < tLeft ? pSize : (size_t)tLeft;
+            const uint64_t tLeft = (uint64_t)(rJpeg->mSize - rJpeg->mPosition);
+            tDone = tLeft < pSize ? (size_t)tLeft : pSize;
             memcpy(rOut, rJpeg->mData + rJpeg->mPosition, tDone);
             rJpeg->mPosition += (int64_t)tDone;
         }
