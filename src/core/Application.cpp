@@ -37,6 +37,7 @@
 #include "core/render/Font.h"
 #include "core/render/LoadingScreen.h"
 #include "core/render/PaletteShader.h"
+#include "core/render/PngDecoder.h"
 #include "core/render/PngPrefetch.h"
 #include "core/render/WindowSystem.h"
 #include "core/render/DisplayManager.h"
@@ -308,22 +309,56 @@ void LoadResources()
     Debug::PopPrint("[Done Loading Resources]\n");
 }
 
+// The icon is read by the game's own PNG reader, like every other picture. Allegro's loader
+// left a half-made bitmap of a damaged file on the display, and the display's destruction then
+// spun for ever converting it.
+static void SetTrayIcon(ALLEGRO_DISPLAY *pDisplay)
+{
+    const char *cIconPath = "Data/Graphics/Icon.png";
+    PngBuffer tPixels = {nullptr, 0};
+    int32_t tWidth = 0;
+    int32_t tHeight = 0;
+    ALLEGRO_BITMAP *nIcon = nullptr;
+    if(DecodePngFile(cIconPath, &tPixels, &tWidth, &tHeight) == PNG_DECODED)
+    {
+        int tOldFormat = al_get_new_bitmap_format();
+        int tOldFlags = al_get_new_bitmap_flags();
+        al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
+        al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+        nIcon = al_create_bitmap(tWidth, tHeight);
+        al_set_new_bitmap_format(tOldFormat);
+        al_set_new_bitmap_flags(tOldFlags);
+    }
+    ALLEGRO_LOCKED_REGION *rLocked = nIcon ? al_lock_bitmap(nIcon, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY) : nullptr;
+    if(rLocked)
+    {
+        const size_t tRowBytes = (size_t)tWidth * 4;
+        for(int32_t y = 0; y < tHeight; y ++)
+        {
+            memcpy((uint8_t *)rLocked->data + (ptrdiff_t)y * rLocked->pitch, tPixels.mData + tRowBytes * y, tRowBytes);
+        }
+        al_unlock_bitmap(nIcon);
+        al_set_display_icon(pDisplay, nIcon);
+    }
+    else if(access(cIconPath, F_OK) != 0)
+    {
+        fprintf(stderr, "Error, %s not found, cannot set the Tray Icon.\n", cIconPath);
+    }
+    else
+    {
+        fprintf(stderr, "Error, %s cannot be read, cannot set the Tray Icon.\n", cIconPath);
+    }
+    // The window manager keeps its own copy of the icon.
+    if(nIcon) al_destroy_bitmap(nIcon);
+    FreePngBuffer(&tPixels);
+}
+
 void PostProcess()
 {
     Application *rApp = &xApplication;
     Debug::PushPrint(1, "[Post Process] Begin\n");
 
-    ALLEGRO_BITMAP *tIcon = al_load_bitmap("Data/Graphics/Icon.png");
-    if(tIcon && rApp->mDisplay)
-    {
-        al_set_display_icon(rApp->mDisplay, tIcon);
-    }
-    else
-    {
-        fprintf(stderr, "Error, Data/Graphics/Icon.png not found, cannot set the Tray Icon.\n");
-    }
-    // The window manager keeps its own copy of the icon.
-    if(tIcon) al_destroy_bitmap(tIcon);
+    if(rApp->mDisplay) SetTrayIcon(rApp->mDisplay);
     LoadInterrupt();
     Debug::Print("Set icon\n");
 

@@ -116,7 +116,8 @@ namespace
 
     // The first signal is waited out however long the quit takes, since a slow boot or a long
     // call is not stuck; a second one says the user will not wait, and nothing else could end
-    // a main thread held in a C call that never returns.
+    // a main thread held in a C call that never returns. One that comes with the first, from a
+    // supervisor that signals the process and then its group, asks for nothing more.
     void EndForSecondSignal(int pSignal)
     {
         char tWhy[80];
@@ -150,15 +151,20 @@ namespace
         pthread_setname_np(pthread_self(), "quit-watcher");
         uint64_t tWatchedRun = 0;
         int64_t tRunSince = 0;
+        int64_t tQuitSince = 0;
         for(;;)
         {
             // Before the first signal the wait has no end; after it, the watcher wakes to look
             // at the scripts.
             const bool tWatching = xSignalled.load();
             int tSignal = sigtimedwait(&xQuitSet, nullptr, tWatching ? &cWatchInterval : nullptr);
-            if(tSignal > 0)
+            if(tSignal > 0 && xQuitSignal.load() != 0)
             {
-                if(xQuitSignal.load() != 0) EndForSecondSignal(tSignal);
+                if(MonotonicNs() - tQuitSince >= cSameQuitNs) EndForSecondSignal(tSignal);
+            }
+            else if(tSignal > 0)
+            {
+                tQuitSince = MonotonicNs();
                 xQuitSignal.store(tSignal);
                 xSignalled.store(true);
                 pthread_mutex_lock(&xSourceLock);

@@ -30,10 +30,16 @@ bool QuitSignalled();
 // on standard error that a script would not stop and ends the process as the signal's default
 // action would, without the shutdown. A run in which no stop was raised (a slow boot, a long C
 // call) is waited for, until a second SIGINT or SIGTERM comes: that one ends the process the
-// same way at once, killed by the second signal, wherever the main thread is held up.
+// same way at once, killed by the second signal, wherever the main thread is held up; a repeat
+// that comes with the first is not a second one (below).
 void NoteScriptRunBegins();
 void NoteScriptStopRaised();
 void NoteScriptRunEnds();
+
+// Signals that come together are one request: `timeout` and other supervisors signal the process
+// and then its whole group. A repeat within this many nanoseconds of the first signal is the same
+// quit.
+const int64_t cSameQuitNs = 500000000;
 
 // The clock the watcher counts its grace by, and the quit check its pace: monotonic nanoseconds.
 int64_t MonotonicNs();

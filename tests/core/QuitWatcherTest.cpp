@@ -15,8 +15,9 @@
 // a wait on the attached queue with its event. A thread started before the watcher (Allegro
 // starts one for the X connection when a display is present) leaves the signals unblocked, so
 // one stands here throughout; the signal may land in it and must not end the process. The
-// process survives the first signal, wherever it lands; a second one, wherever it lands, ends
-// the process at once with the watcher's line, killed by that second signal.
+// process survives the first signal, wherever it lands, and a repeat of it right after, the way
+// `timeout` signals the process and then its group; a second one once the moment has passed,
+// wherever it lands, ends the process at once with the watcher's line, killed by that signal.
 // The watcher, the blocked signals and the quit state last as long as the process, and a quit
 // state left set would stop every later test's scripts, so the test runs in a child process of
 // its own.
@@ -59,6 +60,7 @@ static void SignalsWakeTheAttachedQueue()
     ASSERT_TRUE(al_wait_for_event_timed(nQueue, &tEvent, 10.0f));
     EXPECT_EQ(cQuitSignalEventType, tEvent.type);
     EXPECT_TRUE(QuitSignalled());
+    ASSERT_EQ(0, kill(getpid(), SIGTERM));
 
     // A queue attached after the signal is told at once.
     ALLEGRO_EVENT_QUEUE *nLateQueue = al_create_event_queue();
@@ -71,7 +73,9 @@ static void SignalsWakeTheAttachedQueue()
     al_destroy_event_queue(nLateQueue);
     al_destroy_event_queue(nQueue);
     if(testing::Test::HasFailure()) _exit(1);
-    // The quit is under way; a second signal ends the process at once, as that signal would.
+    // The quit is under way; a second signal past the repeat's moment ends the process at once,
+    // as that signal would.
+    usleep((useconds_t)(cSameQuitNs / 1000) + 100000);
     ASSERT_EQ(0, kill(getpid(), SIGINT));
     // Only a guard against a hang: the watcher ends the process at once.
     sleep(20);

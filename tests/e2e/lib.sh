@@ -72,13 +72,15 @@ e2e_copy_game() {
 # e2e_start <log> [game arguments...]: starts the game from the run directory in the
 # background with standard error going to the log. With E2E_GAME_CPU set (a CPU number, from
 # the environment or the driver) the game runs on that CPU alone, to see how it fares starved.
+# With E2E_GAME_WRAP set (a command and its arguments) the game runs under that command, whose
+# pid GAME_PID then holds.
 e2e_start() {
     LOG="$1"; shift
     E2E_SEEN=0
     E2E_TICK=-1
     local pin=""
     [ -z "${E2E_GAME_CPU:-}" ] || pin="taskset -c $E2E_GAME_CPU"
-    (cd "$GAME_DIR" && { [ -z "${GAME_PRELOAD:-}" ] || export LD_PRELOAD="$GAME_PRELOAD"; } && exec $pin "$KESTRA" "$@") \
+    (cd "$GAME_DIR" && { [ -z "${GAME_PRELOAD:-}" ] || export LD_PRELOAD="$GAME_PRELOAD"; } && exec ${E2E_GAME_WRAP:-} $pin "$KESTRA" "$@") \
         2>"$LOG" >/dev/null &
     GAME_PID=$!
 }

@@ -217,4 +217,30 @@ TEST_F(SlfPackTest, TrimmedPicturesKeepTheirPlace)
     EXPECT_EQ("slfpack: " + tManifest + ":1: nothing drawn in empty.png\n", std::string(tLine));
 }
 
+// A picture cut short is refused with its reader's reason, and nothing of the failed read is left
+// behind (the sanitizer tree sees the packer's leaks in what it prints).
+TEST_F(SlfPackTest, ADamagedPictureIsRefusedWithItsReason)
+{
+    std::string tWhole = WritePicture("whole.png", 16, 16, al_map_rgba(0, 128, 255, 255), {{3, 4, al_map_rgba(255, 0, 0, 255)}});
+    FILE *fWhole = fopen(tWhole.c_str(), "rb");
+    ASSERT_NE(fWhole, nullptr);
+    std::vector<char> tBytes(4096);
+    size_t tSize = fread(tBytes.data(), 1, tBytes.size(), fWhole);
+    fclose(fWhole);
+    ASSERT_TRUE(mFolder.Write("cut.png", tBytes.data(), tSize / 2));
+    ASSERT_TRUE(mFolder.WriteText("cut.txt", "image Cut cut.png\n"));
+
+    std::string tManifest = mFolder.File("cut.txt");
+    std::string tError = mFolder.File("error.txt");
+    EXPECT_NE(system((mTool + " " + tManifest + " " + mFolder.File("cut.slf") + " 2>" + tError).c_str()), 0);
+    FILE *fError = fopen(tError.c_str(), "rb");
+    ASSERT_NE(fError, nullptr);
+    char tText[4096] = {0};
+    size_t tRead = fread(tText, 1, sizeof(tText) - 1, fError);
+    fclose(fError);
+    const std::string tPicture = mFolder.File("cut.png");
+    EXPECT_EQ("DecodePngFile: " + tPicture + ": Read Error\nslfpack: " + tManifest + ":1: cannot load image " + tPicture + "\n",
+              std::string(tText, tRead));
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "core/data/LumpWriter.h"
+#include "core/render/AllegroPicture.h"
+#include "core/render/PngDecoder.h"
 
 #define MANIFEST_MAX_TOKENS 256
 #define MANIFEST_MAX_VARIANTS 256
@@ -133,14 +135,24 @@ namespace
     }
 
     // A new buffer with the RGBA bytes of the picture the manifest names, top row first, or null
-    // after a message.
+    // after a message. PNG goes through the game's own reader: Allegro's leaves part of a
+    // damaged one behind.
     uint8_t *LoadPixels(ManifestState *pState, const char *pFile, int32_t *pWidth, int32_t *pHeight)
     {
         char tPath[MANIFEST_PATH_SIZE];
         if(!ResolvePath(pState, pFile, tPath, sizeof(tPath))) return nullptr;
+        PngBuffer tPng = {nullptr, 0};
+        PngDecodeResult tResult = DecodePngFile(tPath, &tPng, pWidth, pHeight);
+        if(tResult == PNG_DECODED) return tPng.mData;
+        FreePngBuffer(&tPng);
+        if(tResult == PNG_FAILED)
+        {
+            Fail(pState, "cannot load image", tPath);
+            return nullptr;
+        }
         al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
         al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | ALLEGRO_NO_PREMULTIPLIED_ALPHA);
-        ALLEGRO_BITMAP *nImage = al_load_bitmap(tPath);
+        ALLEGRO_BITMAP *nImage = LoadPictureThroughAllegro(tPath, ALLEGRO_NO_PREMULTIPLIED_ALPHA);
         if(!nImage)
         {
             Fail(pState, "cannot load image", tPath);

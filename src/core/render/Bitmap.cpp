@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "core/render/AllegroPicture.h"
 #include "core/render/GLEntryPoints.h"
 #include "core/render/PngPrefetch.h"
 
@@ -408,7 +409,7 @@ static uint8_t *LoadPixelsThroughAllegro(const char *pPath, int32_t *pWidth, int
     int tOldFlags = al_get_new_bitmap_flags();
     al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | ALLEGRO_MIN_LINEAR | ALLEGRO_NO_PREMULTIPLIED_ALPHA);
-    ALLEGRO_BITMAP *nImage = al_load_bitmap_flags(pPath, ALLEGRO_NO_PREMULTIPLIED_ALPHA);
+    ALLEGRO_BITMAP *nImage = LoadPictureThroughAllegro(pPath, ALLEGRO_NO_PREMULTIPLIED_ALPHA);
     al_set_new_bitmap_format(tOldFormat);
     al_set_new_bitmap_flags(tOldFlags);
     if(!nImage) return nullptr;
