@@ -169,8 +169,9 @@ void GameGearTimer(FrameRecord *pFrame)
 
 // Ticks that may run between two frames while the queue never drains. A game whose tick
 // outlasts the timer's period always finds another tick queued; it still draws this often, so
-// it shows it is alive and a transition waiting for a frame's capture goes on. Every queued
-// tick still runs (only the backlog bound drops any), so the game's tick count is unchanged.
+// it shows it is alive and a transition waiting for a frame's capture goes on. Frames come
+// between ticks rather than in place of any: every queued tick still runs (past the backlog
+// bound ticks are dropped, as ever), so whatever counts ticks sees each one.
 static const int32_t cMaxTicksPerFrame = 4;
 
 bool RenderIsDue(const FrameRecord *pFrame)
