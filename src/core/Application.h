@@ -27,6 +27,7 @@ struct lua_State;
 struct FrameRecord
 {
     uint8_t mRedrawRequest;
+    int32_t mTicksSinceFrame;
     int32_t mFramesCounted;
     double mSampleStart;
     double mLastCheck;

@@ -51,6 +51,7 @@ void GameGearEventHandler(FrameRecord *pFrame)
         case ALLEGRO_EVENT_TIMER:
             DropTimerBacklog(rApp->mEventQueue, rApp->mTimer, tEvent.timer.count);
             if(rApp->rGearTick) rApp->rGearTick(pFrame);
+            pFrame->mTicksSinceFrame++;
             break;
         case ALLEGRO_EVENT_DISPLAY_CLOSE:
             rApp->mQuitFlag = 1;
@@ -166,12 +167,18 @@ void GameGearTimer(FrameRecord *pFrame)
     if(EntityManager::Fetch()) EntityManager::Fetch()->RunTickAlways();
 }
 
-// Pending ticks run before a frame is drawn: a render is only worth it once the queue is
-// drained and a tick has asked for one.
-static bool RenderIsDue(FrameRecord *pFrame)
+// Ticks that may run between two frames while the queue never drains. A game whose tick
+// outlasts the timer's period always finds another tick queued; it still draws this often, so
+// it shows it is alive and a transition waiting for a frame's capture goes on. Frames come
+// between ticks rather than in place of any: every queued tick still runs (past the backlog
+// bound ticks are dropped, as ever), so whatever counts ticks sees each one.
+static const int32_t cMaxTicksPerFrame = 4;
+
+bool RenderIsDue(const FrameRecord *pFrame)
 {
     Application *rApp = GetApplication();
     if(pFrame->mRedrawRequest != 1) return false;
+    if(pFrame->mTicksSinceFrame >= cMaxTicksPerFrame) return true;
     return !rApp->mEventQueue || al_is_event_queue_empty(rApp->mEventQueue);
 }
 
@@ -187,6 +194,7 @@ static bool StartRender(FrameRecord *pFrame, const char *pTag, const char *pBegi
     }
     Debug::Print("Clearing\n");
     pFrame->mRedrawRequest = 0;
+    pFrame->mTicksSinceFrame = 0;
     return true;
 }
 

@@ -10,6 +10,10 @@ struct FrameRecord;
 // dropped them.
 bool DropTimerBacklog(ALLEGRO_EVENT_QUEUE *pQueue, ALLEGRO_TIMER *pTimer, int64_t pEventCount);
 
+// Whether a gear's render draws now: a tick has asked for a frame, and either no event waits
+// in the queue (pending ticks run first) or a bounded number of ticks ran since the last frame.
+bool RenderIsDue(const FrameRecord *pFrame);
+
 // A gear is one mode of the program: an event handler, a tick and a render held by the
 // Application. All three gears share the event handler, and the title gear forwards to the
 // level-select tick and render; the gears differ in what their activation resets. A switch

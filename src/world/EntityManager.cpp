@@ -35,6 +35,14 @@ namespace
     {
         delete (NamedLinkedList *)pList;
     }
+
+    // The flags by which the projectile-target list selects an entity; none for what is not a
+    // projectile.
+    uint8_t TargetFlagsOf(RootEntity *pEntity)
+    {
+        if(!IsProjectileType(pEntity->GetType())) return PROJECTILE_TARGET_NONE;
+        return static_cast<RootProjectile *>(pEntity)->GetTargetFlags();
+    }
 }
 
 EntityManager::EntityManager()
@@ -103,7 +111,7 @@ void EntityManager::RegisterProjectile(const char *pKindName, RootProjectile *pP
     char tName[EM_PROJECTILE_NAME_MAX + 1];
     snprintf(tName, sizeof(tName), "PROJ|%s|%i", pKindName, pProjectile->GetID());
     RegisterEntity(tName, pProjectile, pDeleter);
-    BuildTargetList(PROJECTILE_TARGET_NONE);
+    DropTargetListFor(pProjectile->GetTargetFlags());
 }
 
 void EntityManager::RemoveEntity(RootEntity *pEntity)
@@ -115,7 +123,7 @@ void EntityManager::RemoveEntity(RootEntity *pEntity)
         mRemovalCount++;
         mSolids->Remove(pEntity);
     }
-    BuildTargetList(PROJECTILE_TARGET_NONE);
+    DropTargetListFor(TargetFlagsOf(pEntity));
 }
 
 void EntityManager::ClearEntities()
@@ -210,7 +218,7 @@ void EntityManager::DestroyEntity(RootEntity *pEntity)
     mEntityList->DetachAtCursor();
     mRemovalCount++;
     mSolids->Remove(pEntity);
-    if(IsProjectileType(pEntity->GetType())) BuildTargetList(PROJECTILE_TARGET_NONE);
+    DropTargetListFor(TargetFlagsOf(pEntity));
 
     if(IsRunning(pEntity))
     {
@@ -509,6 +517,15 @@ void EntityManager::BuildTargetList(uint8_t pFlag)
     Debug::PopPrint("[Entities] Done constructing list, has %i entries.\n", mTargetList->GetCount());
 }
 
+// Only a projectile that the list's flag selects could be in the list or belong in it; any
+// other leaves the list as a rebuild would make it. Rebuilding walks every entity, and with
+// each enemy's shots coming and going in a tick, rebuilds for those alone would make a tick
+// cost the square of the enemies.
+void EntityManager::DropTargetListFor(uint8_t pTargetFlags)
+{
+    if(mTargetFlag & pTargetFlags) BuildTargetList(PROJECTILE_TARGET_NONE);
+}
+
 int32_t EntityManager::GetTargetListCount() const
 {
     return mTargetList->GetCount();
@@ -587,7 +604,7 @@ void EntityManager::Update()
             rEntity->SetDestruct(0);
             continue;
         }
-        if(IsProjectileType(rEntity->GetType())) BuildTargetList(PROJECTILE_TARGET_NONE);
+        DropTargetListFor(TargetFlagsOf(rEntity));
         tRemovals = mRemovalCount;
         PushRunning(rEntity);
         rEntity->OnDestroy();

@@ -128,6 +128,9 @@ public:
 
     // Projectile target list, cached for the flag it was last built for (0: not built).
     void BuildTargetList(uint8_t pFlag);
+    // A projectile with these target flags came, went or changed its flags: the list is set
+    // back to not built when its flag selects any of them.
+    void DropTargetListFor(uint8_t pTargetFlags);
     uint8_t GetTargetFlag() const { return mTargetFlag; }
     int32_t GetTargetListCount() const;
     // New non-owning lists (entries "X") of the targeted projectiles that hit; the caller

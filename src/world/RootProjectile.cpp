@@ -251,6 +251,16 @@ void RootProjectile::WallCrawl(int32_t pSteps)
 
 // --- Flags and scripts ----------------------------------------------------------------------
 
+// The target list selects projectiles by these flags: a change that could put this one in it
+// or take it out has it built afresh.
+void RootProjectile::SetTargetFlags(uint8_t pFlags)
+{
+    if(pFlags == mTargetFlags) return;
+    EntityManager *rManager = EntityManager::Fetch();
+    if(rManager) rManager->DropTargetListFor((uint8_t)(mTargetFlags | pFlags));
+    mTargetFlags = pFlags;
+}
+
 void RootProjectile::SetLogicScript(const char *pPath)
 {
     ResetString(&mLogicScript, nullptr);

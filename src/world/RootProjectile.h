@@ -130,7 +130,8 @@ public:
     int32_t GetTicksAlive() const { return mTicksAlive; }
     uint8_t GetIgnoreDamage() const { return mIgnoreDamage; }
     void SetIgnoreDamage(uint8_t pFlag) { mIgnoreDamage = pFlag; }
-    void SetTargetFlags(uint8_t pFlags) { mTargetFlags = pFlags; }
+    // The entity manager's target list hears of the change.
+    void SetTargetFlags(uint8_t pFlags);
     int32_t GetDamage() const { return mDamage; }
     void SetDamage(int32_t pDamage) { mDamage = pDamage; }
     int32_t GetDamageCounter() const { return mDamageCounter; }

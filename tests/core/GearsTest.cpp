@@ -144,3 +144,34 @@ TEST_F(GearsTest, QueuedTimerTicksAreDroppedBeyondABound)
     al_destroy_timer(nTimer);
     al_destroy_event_queue(nQueue);
 }
+
+// Ticks that outlast the timer's period leave another tick queued behind each one, so the
+// queue never drains; a frame still comes due after a few ticks, though not after the first.
+TEST_F(GearsTest, AFrameComesDueAfterAFewTicksThoughTheQueueNeverDrains)
+{
+    ASSERT_TRUE(al_init());
+    ALLEGRO_EVENT_QUEUE *nQueue = al_create_event_queue();
+    ALLEGRO_EVENT_SOURCE tSource;
+    al_init_user_event_source(&tSource);
+    ASSERT_TRUE(nQueue);
+    al_register_event_source(nQueue, &tSource);
+    ALLEGRO_EVENT tUser;
+    memset(&tUser, 0, sizeof(tUser));
+    tUser.user.type = 1025;
+    al_emit_user_event(&tSource, &tUser, nullptr);
+
+    GetApplication()->mEventQueue = nQueue;
+    ActivateGameGear();
+    int32_t tTicks = 0;
+    while(!RenderIsDue(&mFrame) && tTicks < 60)
+    {
+        Deliver(ALLEGRO_EVENT_TIMER);
+        tTicks++;
+    }
+    EXPECT_GE(tTicks, 2);
+    EXPECT_LE(tTicks, 6);
+
+    GetApplication()->mEventQueue = nullptr;
+    al_destroy_user_event_source(&tSource);
+    al_destroy_event_queue(nQueue);
+}

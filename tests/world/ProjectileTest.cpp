@@ -358,3 +358,38 @@ TEST_F(ProjectileTest, PlainProjectilesRunTheirImpactHookOnThePlayer)
     rMissing->Update();
     EXPECT_EQ(Log(), "116:3.000000 ");
 }
+
+// The sweeps' list of targeted projectiles is kept from one sweep to the next; a projectile that
+// the sweep's flag selects coming, going or changing its flags is seen by the next sweep.
+TEST_F(ProjectileTest, SweepsSeeEveryChangeInWhatTheirFlagSelects)
+{
+    Hitbox tArea = Hitbox();
+    tArea.mRgt = tArea.mBot = 200.0f;
+    auto Hits = [&]() {
+        NamedLinkedList *nHits = mEntities->FindProjectileHitA(PROJECTILE_TARGET_ENEMIES, tArea);
+        int32_t tCount = nHits->GetCount();
+        delete nHits;
+        return tCount;
+    };
+    RootProjectile *rFirst = Add("First", 0.0f, 0.0f, 8.0f);
+    rFirst->SetTargetFlags(PROJECTILE_TARGET_ENEMIES);
+    EXPECT_EQ(1, Hits());
+    RootProjectile *nSecond = new RootProjectile();
+    nSecond->SetTargetFlags(PROJECTILE_TARGET_ENEMIES);
+    nSecond->SetDimensions(0.0f, 0.0f, 8.0f, 8.0f);
+    mEntities->RegisterProjectile("Second", nSecond, DeleteRootObject);
+    EXPECT_EQ(2, Hits());
+
+    // A shot at the player comes between the sweeps, and one given its flags once registered.
+    Add("Spit", 30.0f, 30.0f, 8.0f)->SetTargetFlags(PROJECTILE_TARGET_PLAYER);
+    RootProjectile *rLate = Add("Late", 20.0f, 20.0f, 8.0f);
+    EXPECT_EQ(2, Hits());
+    rLate->SetTargetFlags(PROJECTILE_TARGET_ENEMIES | PROJECTILE_TARGET_PLAYER);
+    EXPECT_EQ(3, Hits());
+    rFirst->SetTargetFlags(PROJECTILE_TARGET_PLAYER);
+    EXPECT_EQ(2, Hits());
+
+    mEntities->RemoveEntity(rLate);
+    EXPECT_EQ(1, Hits());
+    DeleteRootObject(rLate);
+}
