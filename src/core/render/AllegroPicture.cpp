@@ -1,5 +1,6 @@
 #include "core/render/AllegroPicture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -148,4 +149,35 @@ ALLEGRO_BITMAP *LoadPictureThroughAllegro(const char *pPath, int pFlags)
     }
     free(tJpeg.mData);
     return nImage;
+}
+
+uint8_t *LoadPixelsThroughAllegro(const char *pPath, int32_t *pWidth, int32_t *pHeight)
+{
+    int tOldFormat = al_get_new_bitmap_format();
+    int tOldFlags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | ALLEGRO_MIN_LINEAR | ALLEGRO_NO_PREMULTIPLIED_ALPHA);
+    ALLEGRO_BITMAP *nImage = LoadPictureThroughAllegro(pPath, ALLEGRO_NO_PREMULTIPLIED_ALPHA);
+    al_set_new_bitmap_format(tOldFormat);
+    al_set_new_bitmap_flags(tOldFlags);
+    if(!nImage) return nullptr;
+
+    int32_t tWidth = al_get_bitmap_width(nImage);
+    int32_t tHeight = al_get_bitmap_height(nImage);
+    ALLEGRO_LOCKED_REGION *rLocked = al_lock_bitmap(nImage, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+    size_t tRowBytes = (size_t)tWidth * 4;
+    uint8_t *nBuffer = (rLocked && tWidth > 0 && tHeight > 0) ? (uint8_t *)malloc(tRowBytes * (size_t)tHeight) : nullptr;
+    if(nBuffer)
+    {
+        for(int32_t y = 0; y < tHeight; y ++)
+        {
+            const uint8_t *rRow = (const uint8_t *)rLocked->data + (ptrdiff_t)y * rLocked->pitch;
+            memcpy(nBuffer + tRowBytes * y, rRow, tRowBytes);
+        }
+        *pWidth = tWidth;
+        *pHeight = tHeight;
+    }
+    if(rLocked) al_unlock_bitmap(nImage);
+    al_destroy_bitmap(nImage);
+    return nBuffer;
 }
